@@ -11,6 +11,9 @@
 // Rows are kept top row first, each rowSize() bytes long.
 class TBitmap {
 public:
+    // The most pixel memory one image may hold; more gives EOutOfResources.
+    static constexpr std::size_t maxPixelBytes = std::size_t(1) << 30;
+
     TBitmap() : canvas_(*this) {}
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;

@@ -13,9 +13,17 @@ namespace sys {
 class File {
 public:
     File() = default;
-    ~File();
+    ~File() { close(); }
     File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = invalid; }
-    File& operator=(File&& other) noexcept;
+    File& operator=(File&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            handle_ = other.handle_;
+            other.handle_ = invalid;
+        }
+        return *this;
+    }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
