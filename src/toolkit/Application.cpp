@@ -1,0 +1,180 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/ErrorText.h"
+#include "toolkit/Form.h"
+#include "toolkit/WindowProcedure.h"
+
+namespace {
+
+// Named after its class, like the windows of the forms.
+const char applicationWindowClass[] = "TApplication";
+
+// Every box asks for OK and the error icon, nothing more.
+constexpr UINT errorBoxStyle = MB_OK | MB_ICONSTOP;
+
+// Moves without resizing, reordering, activating or redrawing.
+constexpr UINT moveOnlyFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+
+// What the application's window does itself. A close asked of it from outside is the main
+// form's close; the window stays, since it owns the forms and every box.
+class ApplicationWindow final : public MessageHandler {
+public:
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CLOSE) {
+            if (TForm* form = Application->mainForm())
+                form->close();
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+};
+
+ApplicationWindow applicationWindow;
+
+HWND createApplicationWindow(HINSTANCE instance, HICON icon)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ownWindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = applicationWindowClass;
+    RegisterClassA(&windowClass);
+
+    // Zero by zero at the centre of the primary screen: it owns the forms and the boxes
+    // and names the program, but nothing of it is ever seen.
+    return CreateWindowExA(0, applicationWindowClass, "",
+                           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                           GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                           nullptr, nullptr, instance, static_cast<MessageHandler*>(&applicationWindow));
+}
+
+BOOL CALLBACK disableIfVisibleAndEnabled(HWND window, LPARAM list)
+{
+    auto& disabled = *reinterpret_cast<std::vector<HWND>*>(list);
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window))
+        return TRUE;
+    // Listed before it is disabled, so no window stays disabled unlisted; nothing may
+    // be thrown through the system's enumeration.
+    try {
+        disabled.insert(disabled.begin(), window);
+    } catch (...) {
+        return FALSE;
+    }
+    EnableWindow(window, FALSE);
+    return TRUE;
+}
+
+}  // namespace
+
+namespace {
+TApplication theApplication;
+}
+TApplication* Application = &theApplication;
+
+TApplication::TApplication()
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    icon_ = LoadIconA(instance, "MAINICON");
+    // Nothing can be shown before WinMain: if the window cannot be made, boxes go unowned.
+    handle_ = createApplicationWindow(instance, icon_);
+}
+
+TApplication::~TApplication()
+{
+    destroyForms();
+    if (handle_)
+        DestroyWindow(handle_);
+    UnregisterClassA(applicationWindowClass, GetModuleHandleA(nullptr));
+}
+
+void TApplication::initialize()
+{
+    // No unit of this program registers start-up work.
+}
+
+void TApplication::setTitle(const Text& title)
+{
+    SetWindowTextA(handle_, title.c_str());
+}
+
+Text TApplication::title() const
+{
+    Text text(std::size_t(GetWindowTextLengthA(handle_)) + 1, '\0');
+    text.resize(std::size_t(GetWindowTextA(handle_, &text[0], int(text.size()))));
+    return text;
+}
+
+int TApplication::messageBox(const Text& text, const Text& caption, UINT style)
+{
+    const ThreadWindowsDisabled disabled(handle_);
+    return MessageBoxA(handle_, text.c_str(), caption.c_str(), style);
+}
+
+void TApplication::showException(const Exception& exception)
+{
+    char caption[256] = "";  // the title as read back: at most 255 characters
+    GetWindowTextA(handle_, caption, sizeof caption);
+    messageBox(errorDisplayText(exception.message()), caption, errorBoxStyle);
+}
+
+void TApplication::handleException(const Exception& exception)
+{
+    // A window in the middle of a drag would otherwise keep the mouse behind the box.
+    if (const HWND capture = GetCapture())
+        SendMessageA(capture, WM_CANCELMODE, 0, 0);
+    showException(exception);
+}
+
+bool TApplication::processMessage()
+{
+    bool goOn = true;
+    guarded([&] {
+        MSG message;
+        // 0 is the quit request; -1 (a bad window filter) cannot come without a filter.
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
+            goOn = false;
+            return;
+        }
+        if (preTranslateMessage(message))
+            return;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    });
+    return goOn;
+}
+
+ThreadWindowsDisabled::ThreadWindowsDisabled(HWND ownerToPlace) : active_(GetActiveWindow())
+{
+    // The box then opens on the monitor the user works on.
+    const HMONITOR activeMonitor = MonitorFromWindow(active_, MONITOR_DEFAULTTONEAREST);
+    if (ownerToPlace && activeMonitor != MonitorFromWindow(ownerToPlace, MONITOR_DEFAULTTONEAREST)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        RECT owner;
+        if (GetMonitorInfoA(activeMonitor, &monitor) && GetWindowRect(ownerToPlace, &owner)) {
+            const RECT& area = monitor.rcMonitor;
+            SetWindowPos(ownerToPlace, nullptr, area.left + (area.right - area.left) / 2,
+                         area.top + (area.bottom - area.top) / 2, 0, 0, moveOnlyFlags);
+            movedOwner_ = ownerToPlace;
+            ownerPlace_ = {owner.left, owner.top};
+        }
+    }
+    EnumThreadWindows(GetCurrentThreadId(), disableIfVisibleAndEnabled,
+                      reinterpret_cast<LPARAM>(&disabled_));
+}
+
+ThreadWindowsDisabled::~ThreadWindowsDisabled()
+{
+    if (movedOwner_)
+        SetWindowPos(movedOwner_, nullptr, ownerPlace_.x, ownerPlace_.y, 0, 0, moveOnlyFlags);
+    // A window closed while the box was up is gone; its handle is left alone.
+    for (HWND window : disabled_) {
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    }
+    // An activated form gives the focus back to the control that had it.
+    if (active_)
+        SetActiveWindow(active_);
+}

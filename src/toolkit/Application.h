@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "images/Exception.h"
@@ -34,14 +36,26 @@ public:
     // The main window's close: ends the loop.
     void terminate();
 
+    // A modal box owned by the application's window, the thread's windows disabled
+    // meanwhile; returns the system's answer.
     int messageBox(const Text& text, const Text& caption, UINT style);
+    // The error display: the message (with the period rule) under the title, OK and the
+    // error icon. WinMain's guard calls it directly.
     void showException(const Exception& exception);
+    // What the event guards call: ends a mouse capture of the thread, then shows.
     void handleException(const Exception& exception);
+
+    // One guarded cycle of the loop: takes and dispatches one message; false on quit.
+    bool processMessage();
 
 private:
     void adoptForm(TForm* form);
-    // One guarded cycle of the loop: takes and dispatches one message; false on quit.
-    bool processMessage();
+    // The main form's own key handling (Tab, Enter), given each message before it is
+    // dispatched; true when the form took it. Written with the forms.
+    bool preTranslateMessage(MSG& message);
+    // Destroys the forms that adoptForm took, before the application's window goes.
+    // Written with the forms.
+    void destroyForms();
 
     HWND handle_ = nullptr;
     HICON icon_ = nullptr;
@@ -49,14 +63,19 @@ private:
     std::vector<TForm*> forms_;
 };
 
+// The one application object. It is a static of Application.cpp, so it and its window
+// exist before WinMain runs and are destroyed after WinMain returns.
 extern TApplication* Application;
 
 // While it lives, every visible, enabled top-level window of the thread is disabled;
 // when it goes they are enabled again (those that still exist) and the window that was
 // active is activated again. Used around every modal box and dialog.
+// Given a box's owner, it also moves the owner onto the active window's monitor while it
+// lives (between noting the active window and disabling) and moves it back first.
 class ThreadWindowsDisabled {
 public:
-    ThreadWindowsDisabled();
+    ThreadWindowsDisabled() : ThreadWindowsDisabled(nullptr) {}
+    explicit ThreadWindowsDisabled(HWND ownerToPlace);
     ~ThreadWindowsDisabled();
     ThreadWindowsDisabled(const ThreadWindowsDisabled&) = delete;
     ThreadWindowsDisabled& operator=(const ThreadWindowsDisabled&) = delete;
@@ -64,6 +83,8 @@ public:
 
 private:
     HWND active_;
+    HWND movedOwner_ = nullptr;  // set only when the owner was moved
+    POINT ownerPlace_{};
     std::vector<HWND> disabled_;  // newest first
 };
 
@@ -84,13 +105,24 @@ void guarded(Handler&& handler)
 template <class Form>
 void TApplication::createForm(Form*& reference)
 {
-    reference = static_cast<Form*>(::operator new(sizeof(Form)));
+    // Zeroed like every fresh object of the class library, and named before its
+    // constructor runs, so that the form's own code can already reach it by its name.
+    void* memory = ::operator new(sizeof(Form));
+    std::memset(memory, 0, sizeof(Form));
+    reference = static_cast<Form*>(memory);
+    Form* form;
     try {
-        new (reference) Form(this);
+        form = new (memory) Form(this);
     } catch (...) {
-        ::operator delete(reference);
+        ::operator delete(memory);
         reference = nullptr;
         throw;
     }
-    adoptForm(reference);
+    // Reads its layout and, for the first form, makes its window; destroys it on failure.
+    try {
+        adoptForm(form);
+    } catch (...) {
+        reference = nullptr;
+        throw;
+    }
 }
