@@ -3,7 +3,6 @@
 
 #include "toolkit/Form.h"
 
-#include <string>
 #include "toolkit/Button.h"
 #include "toolkit/TabCycle.h"
 #include "toolkit/WinControl.h"
@@ -92,7 +91,6 @@ void TForm::pressActiveButton()
 
 void TForm::controlFocused(TWinControl& control)
 {
-    ::OutputDebugStringA(("TRACE focused " + control.name() + " enabled=" + std::to_string(::IsWindowEnabled(handle_))).c_str());
     activeControl_ = &control;
     // The default frame is on the focused push button, else on the default button.
     TButton* focusedButton = dynamic_cast<TButton*>(&control);
@@ -116,7 +114,6 @@ bool TForm::onActivate(WORD state, bool minimized)
 
 void TForm::restoreFocus()
 {
-    ::OutputDebugStringA(("TRACE restore " + (activeControl_ ? activeControl_->name() : Text("none"))).c_str());
     if (activeControl_ && activeControl_->canFocus()) {
         ::SetFocus(activeControl_->handle());
         return;

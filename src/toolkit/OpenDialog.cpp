@@ -36,6 +36,18 @@ UINT_PTR CALLBACK dialogHook(HWND child, UINT message, WPARAM, LPARAM lParam)
     return 0;
 }
 
+// A click on the disabled windows while the dialog ran a loop of its own for its windows
+// alone can still wait in the queue (Wine keeps it); handed over once they are enabled
+// again it would act after the dialog. Taken while they are still disabled, it is dropped.
+void dropWaitingClicks()
+{
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+    while (::PeekMessageA(&message, nullptr, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK, PM_REMOVE)) {
+    }
+}
+
 }  // namespace
 
 bool TOpenDialog::execute()
@@ -63,6 +75,7 @@ bool TOpenDialog::execute()
     {
         ThreadWindowsDisabled disabled;
         confirmed = ::GetOpenFileNameA(&request);
+        dropWaitingClicks();
     }
     if (!confirmed)
         return false;

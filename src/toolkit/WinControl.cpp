@@ -40,9 +40,9 @@ void TWinControl::createHandle()
     if (handle_)
         return;
     registerCommonControls();
-    const WindowClass spec = windowClass();
+    const WindowClass wanted = windowClass();
     const RECT place = windowRect();
-    const HWND window = ::CreateWindowExA(spec.exStyle, spec.name, spec.text.c_str(), spec.style | WS_CHILD,
+    const HWND window = ::CreateWindowExA(wanted.exStyle, wanted.name, wanted.text.c_str(), wanted.style | WS_CHILD,
                                           place.left, place.top, place.right - place.left, place.bottom - place.top,
                                           parent_.handle(), reinterpret_cast<HMENU>(INT_PTR(id_)),
                                           ::GetModuleHandleA(nullptr), nullptr);
