@@ -33,7 +33,11 @@ using FindItem = std::function<HTREEITEM(HWND tree)>;
 
 class FolderBrowser : public SlicerTest {
 protected:
-    void TearDown() override { dialogs::closeLeftOverDialogs(program_->processId()); }
+    void TearDown() override
+    {
+        if (program_)
+            dialogs::closeLeftOverDialogs(program_->processId());
+    }
 
     // Clicks the "..." button; the browser it opens, owned by the main window.
     HWND openBrowser() const
@@ -159,6 +163,16 @@ TEST_F(FolderBrowser, ConfirmedFolderEndsWithExactlyOneBackslash)
         pickFolder(c.path);
         EXPECT_TRUE(waitForText(Control::Edit2, c.expected));
     }
+}
+
+TEST_F(FolderBrowser, PickingTheFolderTheFieldNamesLeavesTheFieldUntouched)
+{
+    ASSERT_TRUE(dialogs::typeEnding(control(Control::Edit2), dir_.folderText()));
+    pickFolder(dir_.path().string());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(confirmInputHandled(Control::Edit2));
+    EXPECT_EQ(text(Control::Edit2), dir_.folderText());
+    EXPECT_TRUE(dialogs::changedByTyping(control(Control::Edit2))) << "the field was set again";
 }
 
 TEST_F(FolderBrowser, ItemWithoutAFileSystemPathLeavesTheFieldAsItWas)

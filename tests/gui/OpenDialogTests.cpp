@@ -18,7 +18,11 @@ constexpr int helpButtonId = 0x40E;
 
 class OpenDialog : public SlicerTest {
 protected:
-    void TearDown() override { dialogs::closeLeftOverDialogs(program_->processId()); }
+    void TearDown() override
+    {
+        if (program_)
+            dialogs::closeLeftOverDialogs(program_->processId());
+    }
 
     // Clicks the "..." button; the dialog it opens, owned by the application's window.
     HWND openDialog() const
@@ -102,6 +106,15 @@ TEST_F(OpenDialog, ConfirmingReplacesTheWholeFieldWithTheFullPath)
     ASSERT_TRUE(openScratchFolder(dialog));
     ASSERT_TRUE(confirmName(dialog, "source.bmp"));
     EXPECT_TRUE(waitForText(Control::Edit1, sourcePath_));
+}
+
+TEST_F(OpenDialog, PickingThePathTheFieldHoldsLeavesTheFieldUntouched)
+{
+    ASSERT_TRUE(dialogs::typeEnding(control(Control::Edit1), sourcePath_));
+    pick(sourcePath_);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(confirmInputHandled(Control::Edit1));
+    EXPECT_TRUE(dialogs::changedByTyping(control(Control::Edit1))) << "the field was set again";
 }
 
 // The dialog neither requires the file nor completes its name.

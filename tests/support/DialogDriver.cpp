@@ -97,7 +97,9 @@ std::string RemoteMemory::readText(std::size_t offset, std::size_t capacity) con
     std::string text(capacity, '\0');
     if (!read(&text[0], capacity, offset))
         return {};
-    text.resize(text.find('\0') == std::string::npos ? capacity : text.find('\0'));
+    const std::size_t end = text.find('\0');
+    if (end != std::string::npos)
+        text.resize(end);
     return text;
 }
 
@@ -163,6 +165,24 @@ bool showsText(HWND parent, const std::string& windowClass, const std::string& t
     return shown;
 }
 
+bool typeEnding(HWND edit, const std::string& text)
+{
+    if (text.empty())
+        return false;
+    gui::setWindowText(edit, text.substr(0, text.size() - 1));
+    gui::click(gui::centre(gui::windowRect(edit)));
+    if (!gui::waitUntil([&] { return gui::threadFocus(edit).focus == edit; }))
+        return false;
+    gui::pressKey(VK_END);
+    gui::typeText(text.substr(text.size() - 1));
+    return gui::waitUntil([&] { return gui::windowText(edit) == text; });
+}
+
+bool changedByTyping(HWND edit)
+{
+    return sendTo(edit, EM_GETMODIFY, 0, 0) != 0;
+}
+
 HWND fileNameBox(HWND dialog)
 {
     HWND combo = GetDlgItem(dialog, fileNameComboId);
@@ -186,8 +206,7 @@ std::vector<std::string> listedNames(HWND dialog)
         return names;
     const int count = int(sendTo(list, LVM_GETITEMCOUNT, 0, 0));
     for (int index = 0; index < count; ++index) {
-        LVITEMA item{};
-        item.iSubItem = 0;
+        LVITEMA item{};  // the first column: the name
         item.pszText = reinterpret_cast<char*>(buffer.at(textOffset));
         item.cchTextMax = int(textCapacity);
         buffer.write(&item, sizeof item);

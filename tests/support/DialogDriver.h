@@ -54,6 +54,13 @@ HWND descendant(HWND parent, const std::string& windowClass);
 // Whether a visible descendant of this class holds exactly this text.
 bool showsText(HWND parent, const std::string& windowClass, const std::string& text);
 
+// Gives an edit of another process `text` the way a user ends it: all but the last
+// character set, then the last one typed at its end, so that the edit marks itself as
+// changed by the user. Whether it then holds `text`.
+bool typeEnding(HWND edit, const std::string& text);
+// Whether the user's typing is still the edit's last change: setting its text clears the mark.
+bool changedByTyping(HWND edit);
+
 // The open-file dialog.
 // The file-name box: the edit inside the combo of id 0x47C.
 HWND fileNameBox(HWND dialog);
