@@ -116,30 +116,12 @@ TEST_F(FolderBrowser, IsModalOverTheMainWindowShowsThePromptAndStartsAtTheDeskto
 
 TEST_F(FolderBrowser, CancelLeavesTheFolderFieldAsItWas)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> fill;
-        std::string expected;
-    };
     const std::string typed = "C:\\typed by hand";
-    const Case cases[] = {
+    expectCancelKeepsField(Control::Edit2, [&] { return openBrowser(); }, {
         {"empty", [] {}, ""},
         {"typed by the user", [&] { setText(Control::Edit2, typed); }, typed},
         {"filled by an earlier pick", [&] { pickFolder(dir_.path().string()); }, dir_.folderText()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.fill();
-        ASSERT_FALSE(HasFatalFailure());
-        clickOn(Control::Edit3);
-        ASSERT_TRUE(waitForFocus(Control::Edit3));
-        HWND browser = openBrowser();
-        ASSERT_NE(browser, nullptr) << "no folder browser";
-        ASSERT_TRUE(dialogs::cancelAndWait(browser));
-        // The click has ended once the window takes the next key.
-        ASSERT_TRUE(confirmInputHandled(Control::Edit3));
-        EXPECT_EQ(text(Control::Edit2), c.expected);
-    }
+    });
 }
 
 TEST_F(FolderBrowser, ConfirmedFolderEndsWithExactlyOneBackslash)

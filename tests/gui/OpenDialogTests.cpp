@@ -70,30 +70,12 @@ protected:
 
 TEST_F(OpenDialog, CancelLeavesTheInputFieldAsItWas)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> fill;
-        std::string expected;
-    };
     const std::string typed = "C:\\typed by hand.bmp";
-    const Case cases[] = {
+    expectCancelKeepsField(Control::Edit1, [&] { return openDialog(); }, {
         {"empty", [] {}, ""},
         {"typed by the user", [&] { setText(Control::Edit1, typed); }, typed},
         {"filled by an earlier pick", [&] { pick(sourcePath_); }, sourcePath_},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.fill();
-        ASSERT_FALSE(HasFatalFailure());
-        clickOn(Control::Edit3);
-        ASSERT_TRUE(waitForFocus(Control::Edit3));
-        HWND dialog = openDialog();
-        ASSERT_NE(dialog, nullptr) << "no open dialog";
-        ASSERT_TRUE(dialogs::cancelAndWait(dialog));
-        // The click has ended once the window takes the next key.
-        ASSERT_TRUE(confirmInputHandled(Control::Edit3));
-        EXPECT_EQ(text(Control::Edit1), c.expected);
-    }
+    });
 }
 
 // A name typed alone in the dialog's folder comes back as the full path, and it replaces

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "DialogDriver.h"
 #include "GuiOptions.h"
 #include "PieceFiles.h"
 
@@ -258,4 +259,22 @@ void SlicerTest::expectPiecesOfTheSource(int depth, Control focused) const
     if (!gui::waitUntil([&] { return gui::showsErrorIcon(box); }, gui::Milliseconds(3000)))
         return ::testing::AssertionFailure() << "the box does not show the error icon";
     return ::testing::AssertionSuccess();
+}
+
+void SlicerTest::expectCancelKeepsField(Control field, const std::function<HWND()>& open,
+                                        const std::vector<FieldCase>& cases) const
+{
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        clickOn(Control::Edit3);
+        ASSERT_TRUE(waitForFocus(Control::Edit3));
+        HWND dialog = open();
+        ASSERT_NE(dialog, nullptr) << "the picker did not open";
+        ASSERT_TRUE(dialogs::cancelAndWait(dialog));
+        // The click has ended once the window takes the next key.
+        ASSERT_TRUE(confirmInputHandled(Control::Edit3));
+        EXPECT_EQ(text(field), c.expected);
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The fixture of the main window's tests: a fresh slicer.exe per test, its main window
 // and controls found where the layout puts them, a scratch folder with a source image,
 // and the steps that tests share.
@@ -70,6 +72,17 @@ protected:
     // compares them byte for byte; once the cut has ended, no fourth piece may exist.
     // `focused` has the focus during the cut.
     void expectPiecesOfTheSource(int depth, Control focused) const;
+
+    // A picker cancelled with each case's field contents: the case fills the field, `open`
+    // brings the picker up while the prefix field has the focus, the run is cancelled, and
+    // the field must still hold `expected`.
+    struct FieldCase {
+        const char* name;
+        std::function<void()> fill;
+        std::string expected;
+    };
+    void expectCancelKeepsField(Control field, const std::function<HWND()>& open,
+                                const std::vector<FieldCase>& cases) const;
 
     // Waits for the program's message box, checks it, presses its OK and waits until it
     // has gone. Every box of the program has one OK, the error icon and the application's
