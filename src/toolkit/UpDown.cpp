@@ -24,7 +24,9 @@ TUpDown::TUpDown(TForm& parent) : TWinControl(parent)
 
 std::int16_t TUpDown::position()
 {
-    if (handle_)
+    // An empty edit is no number either, but some controls take it over as 0 without
+    // flagging it: it keeps the last accepted position without asking.
+    if (handle_ && !(associate_ && ::GetWindowTextLengthA(associate_->handle()) == 0))
         position_ = std::int16_t(LOWORD(send(UDM_GETPOS)));  // the high half only flags a refused text
     return position_;
 }

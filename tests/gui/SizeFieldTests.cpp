@@ -89,62 +89,72 @@ TEST_F(SizeField, DoubleClickOnAnArrowMovesTwice)
     EXPECT_TRUE(waitForText(Control::Edit5, "2"));
 }
 
-// What a typed Y gives a cut: pieces of that height, or the refusal of size 0 when the
+// What a typed size gives a cut: pieces of that size, or the refusal of size 0 when the
 // text is no whole number from 0 to 100 and no size was accepted before.
-TEST_F(SizeField, TypedHeightIsTakenWhenTheCutReadsIt)
+TEST_F(SizeField, TypedSizeIsTakenWhenTheCutReadsIt)
 {
     struct Case {
         const char* name;
+        Control field;   // Edit4 (X) or Edit5 (Y); the other size is 10
         int arrowSteps;  // Up presses before typing
         const char* typed;
-        int expectedHeight;  // 0: the cut is refused
+        int expectedSize;  // 0: the cut is refused
     };
     const Case cases[] = {
-        {"50", 0, "50", 50},
-        {"100", 0, "100", 100},
-        {"101", 0, "101", 0},
-        {"-3", 0, "-3", 0},
-        {"letters", 0, "abc", 0},
-        {"empty", 0, "", 0},
-        {"0 after 7", 7, "0", 0},
-        {"101 after 7", 7, "101", 7},
-        {"letters after 7", 7, "abc", 7},
+        {"Y 50", Control::Edit5, 0, "50", 50},
+        {"Y 100", Control::Edit5, 0, "100", 100},
+        {"Y 101", Control::Edit5, 0, "101", 0},
+        {"Y -3", Control::Edit5, 0, "-3", 0},
+        {"Y letters", Control::Edit5, 0, "abc", 0},
+        {"Y empty", Control::Edit5, 0, "", 0},
+        {"Y 0 after 7", Control::Edit5, 7, "0", 0},
+        {"Y 101 after 7", Control::Edit5, 7, "101", 7},
+        {"Y letters after 7", Control::Edit5, 7, "abc", 7},
+        {"Y empty after 7", Control::Edit5, 7, "", 7},
+        {"X empty", Control::Edit4, 0, "", 0},
+        {"X empty after 7", Control::Edit4, 7, "", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool typingX = c.field == Control::Edit4;
+        const Control before = typingX ? Control::Edit3 : Control::Edit4;
         startProgram();
         ASSERT_FALSE(HasFatalFailure());
         removePieces();
         CutInputs inputs = validInputs();
-        fill({inputs.inputFile, inputs.folder, inputs.prefix, inputs.pieceWidth, "0"});
+        (typingX ? inputs.pieceWidth : inputs.pieceHeight) = "0";
+        fill(inputs);
 
-        clickOn(Control::Edit5);
-        ASSERT_TRUE(waitForFocus(Control::Edit5));
+        clickOn(c.field);
+        ASSERT_TRUE(waitForFocus(c.field));
         pressRepeatedly(VK_UP, c.arrowSteps);
-        ASSERT_TRUE(waitForText(Control::Edit5, std::to_string(c.arrowSteps)));
+        ASSERT_TRUE(waitForText(c.field, std::to_string(c.arrowSteps)));
         // Entering by Tab selects the whole text, so typing replaces it.
         gui::pressKey(VK_TAB, gui::shift);
-        ASSERT_TRUE(waitForFocus(Control::Edit4));
+        ASSERT_TRUE(waitForFocus(before));
         gui::pressKey(VK_TAB);
-        ASSERT_TRUE(waitForFocus(Control::Edit5));
+        ASSERT_TRUE(waitForFocus(c.field));
         if (*c.typed)
             gui::typeText(c.typed);
         else
             gui::pressKey(VK_DELETE);
-        ASSERT_TRUE(waitForText(Control::Edit5, c.typed));
+        ASSERT_TRUE(waitForText(c.field, c.typed));
 
         gui::pressKey(VK_RETURN);
-        if (c.expectedHeight == 0) {
+        if (c.expectedSize == 0) {
             EXPECT_TRUE(closeErrorBox(invalidInputCaption, invalidInputText));
             EXPECT_FALSE(anyPieceWritten());
         } else {
-            const Bytes expected = expectedPiece(0, 10, c.expectedHeight, 32);
-            auto pieces = waitForPieces(3, expected.size());
-            ASSERT_TRUE(pieces) << "no 3 pieces of 10 by " << c.expectedHeight;
-            EXPECT_EQ(pieceSize(pieces->front()).height, c.expectedHeight);
+            const int width = typingX ? c.expectedSize : 10, height = typingX ? 10 : c.expectedSize;
+            const int count = (sourceWidth + width - 1) / width;
+            const Bytes expected = expectedPiece(0, width, height, 32);
+            auto pieces = waitForPieces(count, expected.size());
+            ASSERT_TRUE(pieces) << "no " << count << " pieces of " << width << " by " << height;
+            EXPECT_EQ(pieceSize(pieces->front()).width, width);
+            EXPECT_EQ(pieceSize(pieces->front()).height, height);
             EXPECT_EQ(pieces->front(), expected);
         }
-        EXPECT_EQ(text(Control::Edit5), c.typed) << "the field keeps what was typed";
+        EXPECT_EQ(text(c.field), c.typed) << "the field keeps what was typed";
     }
 }
 
