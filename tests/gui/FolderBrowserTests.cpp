@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
-#include "DialogDriver.h"
-#include "SlicerTest.h"
+#include "PickerTest.h"
 
 namespace {
 
-constexpr RECT folderButton{379, 28, 399, 48};
 constexpr std::size_t longestPath = MAX_PATH - 1;
 
 // A folder below `base` whose full path is exactly `length` characters long.
@@ -29,42 +26,8 @@ std::filesystem::path folderOfLength(const std::filesystem::path& base, std::siz
     return folder;
 }
 
-using FindItem = std::function<HTREEITEM(HWND tree)>;
-
-class FolderBrowser : public SlicerTest {
+class FolderBrowser : public PickerTest {
 protected:
-    void TearDown() override
-    {
-        if (program_)
-            dialogs::closeLeftOverDialogs(program_->processId());
-    }
-
-    // Clicks the "..." button; the browser it opens, owned by the main window.
-    HWND openBrowser() const
-    {
-        return dialogs::clickForDialog(onScreen(gui::centre(folderButton)), program_->processId(), form_);
-    }
-
-    static HWND treeOf(HWND browser) { return dialogs::descendant(browser, "SysTreeView32"); }
-
-    // One whole pick: opens the browser, selects the item that `find` gives and confirms it.
-    void confirmItem(const FindItem& find) const
-    {
-        HWND browser = openBrowser();
-        ASSERT_NE(browser, nullptr) << "no folder browser";
-        HWND tree = treeOf(browser);
-        ASSERT_NE(tree, nullptr) << "the browser has no folder tree";
-        HTREEITEM item = find(tree);
-        ASSERT_NE(item, nullptr) << "the item is not in the tree";
-        ASSERT_TRUE(dialogs::selectItem(tree, item));
-        ASSERT_TRUE(dialogs::confirmAndWait(browser)) << "the browser did not close";
-    }
-
-    void pickFolder(const std::string& path) const
-    {
-        confirmItem([&](HWND tree) { return dialogs::folderItem(tree, path); });
-    }
-
     static HTREEITEM computerItem(HWND tree)
     {
         const std::vector<HTREEITEM> roots = dialogs::rootItems(tree);

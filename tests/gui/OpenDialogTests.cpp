@@ -5,60 +5,18 @@
 #include <filesystem>
 #include <functional>
 
-#include "DialogDriver.h"
 #include "PieceFiles.h"
-#include "SlicerTest.h"
+#include "PickerTest.h"
 
 namespace {
 
-constexpr RECT inputFileButton{379, 4, 399, 24};
 constexpr int filterComboId = 0x470;
 constexpr int readOnlyBoxId = 0x410;
 constexpr int helpButtonId = 0x40E;
 
-class OpenDialog : public SlicerTest {
+class OpenDialog : public PickerTest {
 protected:
-    void TearDown() override
-    {
-        if (program_)
-            dialogs::closeLeftOverDialogs(program_->processId());
-    }
-
-    // Clicks the "..." button; the dialog it opens, owned by the application's window.
-    HWND openDialog() const
-    {
-        return dialogs::clickForDialog(onScreen(gui::centre(inputFileButton)), program_->processId(), application_);
-    }
-
     std::string folder() const { return dir_.path().string(); }
-
-    // Types a name or a path into the dialog's name box and confirms it; the dialog has
-    // closed once this returns true.
-    ::testing::AssertionResult confirmName(HWND dialog, const std::string& name) const
-    {
-        dialogs::enterFileName(dialog, name);
-        if (!boxreader::waitUntilClosed(dialog))
-            return ::testing::AssertionFailure() << "the dialog did not close on \"" << name << "\"";
-        return ::testing::AssertionSuccess();
-    }
-
-    // Types the scratch folder's path into the name box, which opens the folder.
-    ::testing::AssertionResult openScratchFolder(HWND dialog) const
-    {
-        dialogs::enterFileName(dialog, folder());
-        if (!gui::waitUntil([&] { return dialogs::folderShown(dialog) == folder(); }))
-            return ::testing::AssertionFailure() << "the dialog shows \"" << dialogs::folderShown(dialog) << "\"";
-        return ::testing::AssertionSuccess();
-    }
-
-    // One whole pick of `path`, typed in full.
-    void pick(const std::string& path) const
-    {
-        HWND dialog = openDialog();
-        ASSERT_NE(dialog, nullptr) << "no open dialog";
-        ASSERT_TRUE(confirmName(dialog, path));
-        ASSERT_TRUE(waitForText(Control::Edit1, path));
-    }
 
     // The path the dialog offers when it opens: its folder with the name box's text.
     // Joining keeps a full path in the box whole.
@@ -83,10 +41,8 @@ TEST_F(OpenDialog, CancelLeavesTheInputFieldAsItWas)
 TEST_F(OpenDialog, ConfirmingReplacesTheWholeFieldWithTheFullPath)
 {
     setText(Control::Edit1, "C:\\some other picture.bmp");
-    HWND dialog = openDialog();
-    ASSERT_NE(dialog, nullptr) << "no open dialog";
-    ASSERT_TRUE(openScratchFolder(dialog));
-    ASSERT_TRUE(confirmName(dialog, "source.bmp"));
+    pickIn(folder(), "source.bmp");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(waitForText(Control::Edit1, sourcePath_));
 }
 
@@ -149,7 +105,7 @@ TEST_F(OpenDialog, ListsFoldersAndOnlyBmpFiles)
     std::filesystem::create_directory(dir_.path() / "a folder");
     HWND dialog = openDialog();
     ASSERT_NE(dialog, nullptr) << "no open dialog";
-    ASSERT_TRUE(openScratchFolder(dialog));
+    ASSERT_TRUE(openFolder(dialog, folder()));
     std::vector<std::string> listed;
     gui::waitUntil([&] {
         listed = dialogs::listedNames(dialog);

@@ -191,11 +191,16 @@ std::string SlicerTest::piecePath(int number) const
 
 std::optional<std::vector<Bytes>> SlicerTest::waitForPieces(int count, std::size_t fileSize) const
 {
+    return waitForPieces([this](int number) { return piecePath(number); }, count, fileSize);
+}
+
+std::optional<std::vector<Bytes>> SlicerTest::waitForPieces(const PiecePath& pathOf, int count, std::size_t fileSize) const
+{
     std::vector<Bytes> pieces;
     bool whole = gui::waitUntil([&] {
         pieces.clear();
         for (int number = 1; number <= count; ++number) {
-            pieces.push_back(readFile(piecePath(number)));
+            pieces.push_back(readFile(pathOf(number)));
             if (pieces.back().size() != fileSize)
                 return false;
         }
@@ -223,16 +228,21 @@ void SlicerTest::removePieces() const
 
 void SlicerTest::expectPiecesOfTheSource(int depth, Control focused) const
 {
+    expectPiecesOfTheSource(depth, focused, [this](int number) { return piecePath(number); });
+}
+
+void SlicerTest::expectPiecesOfTheSource(int depth, Control focused, const PiecePath& pathOf) const
+{
     const int pieceCount = (sourceWidth + 9) / 10;
     const Bytes first = expectedPiece(0, 10, 10, depth);
-    auto pieces = waitForPieces(pieceCount, first.size());
-    ASSERT_TRUE(pieces) << "the " << pieceCount << " pieces of " << first.size() << " bytes were not all written";
+    auto pieces = waitForPieces(pathOf, pieceCount, first.size());
+    ASSERT_TRUE(pieces) << "the " << pieceCount << " pieces of " << first.size() << " bytes were not all written" << boxesShown();
     for (int index = 0; index < pieceCount; ++index) {
         SCOPED_TRACE("piece " + std::to_string(index + 1));
         EXPECT_EQ((*pieces)[std::size_t(index)], expectedPiece(index, 10, 10, depth));
     }
     ASSERT_TRUE(confirmInputHandled(focused));
-    EXPECT_FALSE(std::filesystem::exists(piecePath(pieceCount + 1)));
+    EXPECT_FALSE(std::filesystem::exists(pathOf(pieceCount + 1)));
 }
 
 ::testing::AssertionResult SlicerTest::closeErrorBox(const std::string& caption, const std::string& text) const
@@ -245,6 +255,16 @@ void SlicerTest::expectPiecesOfTheSource(int depth, Control focused) const
     if (!boxreader::waitUntilClosed(box))
         return ::testing::AssertionFailure() << "OK did not close the box";
     return checked;
+}
+
+std::string SlicerTest::boxesShown() const
+{
+    std::string shown;
+    for (HWND box : boxreader::visibleDialogs(boxreader::ofProcess(program_->processId()))) {
+        const boxreader::MessageBoxContents contents = boxreader::readMessageBox(box);
+        shown += "; the program shows \"" + gui::utf8(contents.caption) + "\": \"" + gui::utf8(contents.text) + "\"";
+    }
+    return shown;
 }
 
 ::testing::AssertionResult isErrorBox(HWND box, HWND applicationWindow, const std::string& caption, const std::string& text)

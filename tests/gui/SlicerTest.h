@@ -7,6 +7,7 @@
 // and the steps that tests share.
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,14 +65,20 @@ protected:
     CutInputs validInputs() const;
     void fill(const CutInputs& inputs) const;
     std::string piecePath(int number) const;
+    // Where piece `number` of a cut lies; a path made from a wide name keeps letters that
+    // a narrow one may lose.
+    using PiecePath = std::function<std::filesystem::path(int number)>;
     // Waits until pieces 1..count exist whole; their bytes.
     std::optional<std::vector<Bytes>> waitForPieces(int count, std::size_t fileSize) const;
+    std::optional<std::vector<Bytes>> waitForPieces(const PiecePath& pathOf, int count, std::size_t fileSize) const;
     bool anyPieceWritten() const;
     void removePieces() const;
     // Waits for the three 10 by 10 pieces of the source, saved at this display depth, and
     // compares them byte for byte; once the cut has ended, no fourth piece may exist.
-    // `focused` has the focus during the cut.
+    // `focused` has the focus during the cut. The pieces are those of validInputs() unless
+    // `pathOf` places them.
     void expectPiecesOfTheSource(int depth, Control focused) const;
+    void expectPiecesOfTheSource(int depth, Control focused, const PiecePath& pathOf) const;
 
     // A picker cancelled with each case's field contents: the case fills the field, `open`
     // brings the picker up while the prefix field has the focus, the run is cancelled, and
@@ -88,6 +95,8 @@ protected:
     // has gone. Every box of the program has one OK, the error icon and the application's
     // window as owner; the caption and the text are the box's own.
     ::testing::AssertionResult closeErrorBox(const std::string& caption, const std::string& text) const;
+    // What the program's boxes that are up say, for a failure message; empty when none is.
+    std::string boxesShown() const;
 
     // The folder outlives the program, which is ended first.
     TempDir dir_;

@@ -42,8 +42,19 @@ inline void writeFile(const std::string& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+inline Bytes readAll(std::ifstream&& in)
+{
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline Bytes readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readAll(std::ifstream(path, std::ios::binary));
+}
+
+// By the path's own name, wide on Windows, which keeps letters that the code page of a
+// narrow name may not hold.
+inline Bytes readFile(const std::filesystem::path& path)
+{
+    return readAll(std::ifstream(path, std::ios::binary));
 }
