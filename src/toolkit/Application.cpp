@@ -15,18 +15,43 @@ constexpr UINT errorBoxStyle = MB_OK | MB_ICONSTOP;
 // Moves without resizing, reordering, activating or redrawing.
 constexpr UINT moveOnlyFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
 
-// What the application's window does itself. A close asked of it from outside is the main
-// form's close; the window stays, since it owns the forms and every box.
+// What the application's window, the program's taskbar entry, does itself. A close asked of
+// it (Close on the entry) is the main form's close; the window stays, since it owns the
+// forms and every box.
 class ApplicationWindow final : public MessageHandler {
 public:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_CLOSE) {
+        switch (message) {
+        case WM_CLOSE:
             if (TForm* form = Application->mainForm())
                 form->close();
             return 0;
+        case WM_SYSCOMMAND:
+            if (onSystemCommand(window, wParam & 0xFFF0))
+                return 0;
+            break;
+        case WM_ACTIVATE:
+            DefWindowProcA(window, message, wParam, lParam);
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+                Application->activateLastActive();
+            return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+private:
+    static bool onSystemCommand(HWND window, WPARAM command)
+    {
+        if (command == SC_MINIMIZE) {
+            Application->minimize();
+            return true;
+        }
+        if (command == SC_RESTORE && IsIconic(window)) {
+            Application->restore();
+            return true;
+        }
+        return false;
     }
 };
 

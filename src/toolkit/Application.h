@@ -31,10 +31,22 @@ public:
     void createForm(Form*& reference);
     TForm* mainForm() const { return mainForm_; }
 
-    // Shows the main window by the process's show command and runs the loop until quit.
+    // Shows the taskbar entry and the main window by the process's show command and runs
+    // the loop until quit.
     void run();
     // The main window's close: ends the loop.
     void terminate();
+
+    // The application's window is the program's taskbar entry, named by the title; the
+    // main window, which it owns, is not. Minimising hides the program's windows and
+    // minimises the entry; restoring the entry shows them again and activates the one that
+    // was active, which gives the focus back to its control.
+    void minimize();
+    void restore();
+    bool entryMinimized() const;
+    // The entry itself was activated (the taskbar, Alt+Tab): the window that was last
+    // active in its place takes over.
+    void activateLastActive();
 
     // A modal box owned by the application's window, the thread's windows disabled
     // meanwhile; returns the system's answer.
@@ -50,6 +62,7 @@ public:
 
 private:
     void adoptForm(TForm* form);
+    void showEntry();
     // The main form's own key handling (Tab, Enter), given each message before it is
     // dispatched; true when the form took it. Written with the forms.
     bool preTranslateMessage(MSG& message);
@@ -61,6 +74,8 @@ private:
     HICON icon_ = nullptr;
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
+    std::vector<HWND> minimizedWithEntry_;  // top of the z-order first
+    HWND activeBeforeMinimize_ = nullptr;
 };
 
 // The one application object. It is a static of Application.cpp, so it and its window

@@ -4,6 +4,8 @@
 #include "toolkit/Application.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "toolkit/Form.h"
 
@@ -16,6 +18,34 @@ int startupShowCommand()
     startup.cb = sizeof startup;
     ::GetStartupInfoA(&startup);
     return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+BOOL CALLBACK collectVisibleWindow(HWND window, LPARAM context)
+{
+    auto& search = *reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(context);
+    if (window == search.first || !::IsWindowVisible(window))
+        return TRUE;
+    // Nothing may be thrown through the system's enumeration.
+    try {
+        search.second->push_back(window);
+    } catch (...) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The thread's visible top-level windows but `except`, top of the z-order first.
+std::vector<HWND> visibleThreadWindows(HWND except)
+{
+    std::vector<HWND> windows;
+    std::pair<HWND, std::vector<HWND>*> search{except, &windows};
+    ::EnumThreadWindows(::GetCurrentThreadId(), collectVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return windows;
+}
+
+bool canActivate(HWND window)
+{
+    return window && ::IsWindow(window) && ::IsWindowVisible(window) && !::IsIconic(window) && ::IsWindowEnabled(window);
 }
 
 }  // namespace
@@ -44,16 +74,76 @@ void TApplication::run()
     switch (startupShowCommand()) {
     case SW_SHOWMAXIMIZED:
         mainForm_->show(SW_SHOWMAXIMIZED);
+        showEntry();
         break;
     case SW_SHOWMINNOACTIVE:
-        mainForm_->show(SW_SHOWMINNOACTIVE);
+        // The program starts minimised; the main window comes with the first restore.
+        ::ShowWindow(handle_, SW_SHOWMINNOACTIVE);
+        minimizedWithEntry_.assign(1, mainForm_->handle());
         break;
     default:
         mainForm_->show(SW_SHOWNORMAL);
+        showEntry();
         break;
     }
     while (processMessage()) {
     }
+}
+
+// After the main window, which thus opens active as the first window of the program, and
+// without taking the activation from it. A plain show would be open to the system's use
+// of the start-up show command.
+void TApplication::showEntry()
+{
+    ::SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Windows hides the windows that the entry owns as it minimises; Wine leaves them shown,
+// and they are minimised with it. Hidden instead, a window would come back under an X
+// window manager as a new window, which it neither focuses nor keeps off its taskbar.
+void TApplication::minimize()
+{
+    if (::IsIconic(handle_))
+        return;
+    activeBeforeMinimize_ = ::GetActiveWindow();
+    ::ShowWindow(handle_, SW_MINIMIZE);
+    minimizedWithEntry_ = visibleThreadWindows(handle_);
+    for (HWND window : minimizedWithEntry_)
+        ::ShowWindow(window, SW_SHOWMINNOACTIVE);
+}
+
+void TApplication::restore()
+{
+    ::ShowWindow(handle_, SW_RESTORE);
+    // Bottom first, so that each comes back above those that were below it.
+    const std::vector<HWND> minimized = std::move(minimizedWithEntry_);
+    minimizedWithEntry_.clear();
+    for (auto window = minimized.rbegin(); window != minimized.rend(); ++window) {
+        if (::IsWindow(*window))
+            ::ShowWindow(*window, SW_SHOWNOACTIVATE);
+    }
+    HWND target = activeBeforeMinimize_;
+    activeBeforeMinimize_ = nullptr;
+    if (!canActivate(target) || target == handle_)
+        target = ::GetLastActivePopup(handle_);
+    if ((!canActivate(target) || target == handle_) && mainForm_)
+        target = mainForm_->handle();
+    if (canActivate(target))
+        ::SetActiveWindow(target);
+}
+
+bool TApplication::entryMinimized() const
+{
+    return ::IsIconic(handle_);
+}
+
+void TApplication::activateLastActive()
+{
+    if (entryMinimized())
+        return;
+    const HWND target = ::GetLastActivePopup(handle_);
+    if (target != handle_ && canActivate(target))
+        ::SetActiveWindow(target);
 }
 
 void TApplication::terminate()

@@ -44,10 +44,8 @@ void TForm::createHandle()
         return;
     registerWindowClass();
     const DWORD style = windowStyle();
-    // The application's window is never shown, so the main form stands for the program
-    // in the taskbar, although that window owns it.
-    const bool main = application_ && application_->mainForm() == this;
-    const DWORD exStyle = main ? WS_EX_APPWINDOW : 0;
+    // Owned by the application's window, which is the program's taskbar entry.
+    const DWORD exStyle = 0;
     RECT outer{0, 0, clientWidth_, clientHeight_};
     ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     const HWND owner = application_ ? application_->handle() : nullptr;
@@ -120,6 +118,24 @@ void TForm::fitClientSize()
 void TForm::show(int showCommand)
 {
     ::ShowWindow(handle(), showCommand);
+}
+
+// The main form's minimise box minimises the program, whose entry is the application's
+// window; restoring the main form while the entry is minimised (its icon, where there is no
+// taskbar) restores the program.
+bool TForm::onSystemCommand(WPARAM command)
+{
+    if (!application_ || application_->mainForm() != this)
+        return false;
+    if (command == SC_MINIMIZE) {
+        application_->minimize();
+        return true;
+    }
+    if (command == SC_RESTORE && application_->entryMinimized()) {
+        application_->restore();
+        return true;
+    }
+    return false;
 }
 
 void TForm::close()
@@ -195,6 +211,10 @@ LRESULT TForm::windowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         close();
         return 0;
+    case WM_SYSCOMMAND:
+        if (onSystemCommand(wParam & 0xFFF0))
+            return 0;
+        break;
     case WM_ERASEBKGND:
         onEraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;

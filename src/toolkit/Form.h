@@ -62,6 +62,7 @@ private:
     void fitClientSize();
     void onEraseBackground(HDC dc);
     void onPaint();
+    bool onSystemCommand(WPARAM command);
     LRESULT onCommand(WORD code, HWND control);
     LRESULT onNotify(const NMHDR& header);
     void onScroll(int code, int position, HWND control);

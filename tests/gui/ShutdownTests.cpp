@@ -9,22 +9,6 @@ namespace {
 
 using Shutdown = SlicerTest;
 
-// The close box, found where the window's own hit test puts it.
-std::optional<POINT> closeBoxPoint(HWND window)
-{
-    RECT outer = gui::windowRect(window);
-    RECT client = gui::clientRectOnScreen(window);
-    for (LONG y = outer.top; y < client.top; ++y) {
-        for (LONG x = outer.right - 1; x > outer.right - 80; --x) {
-            DWORD_PTR hit = 0;
-            SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &hit);
-            if (hit == HTCLOSE)
-                return POINT{x, y};
-        }
-    }
-    return std::nullopt;
-}
-
 TEST_F(Shutdown, EachWayOfClosingTheWindowEndsTheProgramWithExitCodeZero)
 {
     struct Case {
@@ -35,8 +19,14 @@ TEST_F(Shutdown, EachWayOfClosingTheWindowEndsTheProgramWithExitCodeZero)
         {"exit button", [this] { clickOn(Control::Button2); }},
         {"close command", [this] { PostMessageA(form_, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"Alt+F4", [] { gui::pressKey(VK_F4, gui::alt); }},
+        {"Close on the taskbar entry", [this] { PostMessageA(application_, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Close on the minimised entry", [this] {
+             PostMessageA(application_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+             ASSERT_TRUE(gui::waitUntil([&] { return IsIconic(application_) != FALSE; })) << "the entry was not minimised";
+             PostMessageA(application_, WM_SYSCOMMAND, SC_CLOSE, 0);
+         }},
         {"close box", [this] {
-             std::optional<POINT> closeBox = closeBoxPoint(form_);
+             std::optional<POINT> closeBox = gui::framePoint(form_, HTCLOSE);
              ASSERT_TRUE(closeBox) << "the window has no close box";
              gui::click(*closeBox);
          }},

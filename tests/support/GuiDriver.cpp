@@ -102,7 +102,7 @@ bool sameClass(HWND window, const std::string& name)
 
 struct WindowSearch {
     DWORD processId;
-    const std::string* windowClass;
+    const std::string* windowClass;  // null: any class
     std::vector<HWND> found;
 };
 
@@ -111,7 +111,7 @@ BOOL CALLBACK collectWindow(HWND window, LPARAM context)
     auto& search = *reinterpret_cast<WindowSearch*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search.processId && sameClass(window, *search.windowClass))
+    if (owner == search.processId && (!search.windowClass || sameClass(window, *search.windowClass)))
         search.found.push_back(window);
     return TRUE;
 }
@@ -225,12 +225,16 @@ OwnedHandle& OwnedHandle::operator=(OwnedHandle&& other) noexcept
     return *this;
 }
 
-Program Program::start(const std::string& exePath)
+Program Program::start(const std::string& exePath, std::optional<WORD> showCommand)
 {
     std::string path = windowsPath(exePath);
     std::string commandLine = "\"" + path + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
+    if (showCommand) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *showCommand;
+    }
     PROCESS_INFORMATION started{};
     if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         throw std::runtime_error("cannot start " + path + ": error " + std::to_string(GetLastError()));
@@ -274,6 +278,13 @@ void Program::kill()
 std::vector<HWND> Program::windows(const std::string& windowClass) const
 {
     WindowSearch search{processId_, &windowClass, {}};
+    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> Program::windows() const
+{
+    WindowSearch search{processId_, nullptr, {}};
     EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -346,6 +357,21 @@ POINT clientToScreen(HWND window, POINT point)
 {
     ClientToScreen(window, &point);
     return point;
+}
+
+std::optional<POINT> framePoint(HWND window, LRESULT hit)
+{
+    RECT outer = windowRect(window);
+    RECT client = clientRectOnScreen(window);
+    for (LONG y = outer.top; y < client.top; ++y) {
+        for (LONG x = outer.right - 1; x > outer.right - 80; --x) {
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, messageTimeoutMs, &answer);
+            if (LRESULT(answer) == hit)
+                return POINT{x, y};
+        }
+    }
+    return std::nullopt;
 }
 
 POINT centre(const RECT& rect)

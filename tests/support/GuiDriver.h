@@ -50,8 +50,9 @@ private:
 // outlives its test.
 class Program {
 public:
-    // Throws std::runtime_error when the program cannot be started.
-    static Program start(const std::string& exePath);
+    // Throws std::runtime_error when the program cannot be started. A show command is
+    // handed to it as a shortcut or `start /min` would.
+    static Program start(const std::string& exePath, std::optional<WORD> showCommand = std::nullopt);
     ~Program() { kill(); }
     Program(Program&&) noexcept = default;
     Program& operator=(Program&& other) noexcept;
@@ -65,6 +66,8 @@ public:
     // The program's first top-level window of this class (and text, when given).
     HWND findWindow(const std::string& windowClass, const std::optional<std::string>& text = {}) const;
     std::vector<HWND> windows(const std::string& windowClass) const;
+    // Every top-level window of the program.
+    std::vector<HWND> windows() const;
 
 private:
     Program(OwnedHandle process, DWORD processId) : process_(std::move(process)), processId_(processId) {}
@@ -87,6 +90,8 @@ RECT windowRect(HWND window);
 // The client area in screen coordinates.
 RECT clientRectOnScreen(HWND window);
 POINT clientToScreen(HWND window, POINT point);
+// A point of the window's frame where its own hit test answers `hit` (HTCLOSE, HTREDUCE).
+std::optional<POINT> framePoint(HWND window, LRESULT hit);
 POINT centre(const RECT& rect);
 int width(const RECT& rect);
 int height(const RECT& rect);
