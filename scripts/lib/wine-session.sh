@@ -12,7 +12,7 @@ wine_fonts_dir=/usr/share/wine/fonts
 # Without the glibc locale Wine cannot turn Cyrillic file names into Unix ones: opening
 # such a file fails as if it were missing, and the window's title reaches X as "????".
 wine_require_locale() {
-    if ! locale -a 2>/dev/null | grep -qx 'ru_RU.utf8'; then
+    if [ "$(LC_ALL=ru_RU.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then
         echo "The locale ru_RU.UTF-8 is missing; Wine needs it for Cyrillic file names. Run scripts/setup, which generates it." >&2
         return 1
     fi
