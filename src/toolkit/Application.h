@@ -38,9 +38,9 @@ public:
     void terminate();
 
     // The application's window is the program's taskbar entry, named by the title; the
-    // main window, which it owns, is not. Minimising hides the program's windows and
-    // minimises the entry; restoring the entry shows them again and activates the one that
-    // was active, which gives the focus back to its control.
+    // main window, which it owns, is not. Minimising minimises the entry and takes the
+    // program's windows with it; restoring the entry brings them back and activates the one
+    // that was active, which gives the focus back to its control.
     void minimize();
     void restore();
     bool entryMinimized() const;

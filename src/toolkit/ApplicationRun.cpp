@@ -98,9 +98,9 @@ void TApplication::showEntry()
     ::SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Windows hides the windows that the entry owns as it minimises; Wine leaves them shown,
-// and they are minimised with it. Hidden instead, a window would come back under an X
-// window manager as a new window, which it neither focuses nor keeps off its taskbar.
+// Windows hides the windows that the entry owns as it minimises it; Wine leaves them shown,
+// and they are minimised after it. Hidden instead, a window would come back to an X window
+// manager as a new one, which it would neither focus nor keep off its taskbar.
 void TApplication::minimize()
 {
     if (::IsIconic(handle_))
