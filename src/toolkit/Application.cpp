@@ -2,6 +2,7 @@
 
 #include "toolkit/ErrorText.h"
 #include "toolkit/Form.h"
+#include "toolkit/ThreadWindows.h"
 #include "toolkit/WindowProcedure.h"
 
 namespace {
@@ -73,22 +74,6 @@ HWND createApplicationWindow(HINSTANCE instance, HICON icon)
                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                            nullptr, nullptr, instance, static_cast<MessageHandler*>(&applicationWindow));
-}
-
-BOOL CALLBACK disableIfVisibleAndEnabled(HWND window, LPARAM list)
-{
-    auto& disabled = *reinterpret_cast<std::vector<HWND>*>(list);
-    if (!IsWindowVisible(window) || !IsWindowEnabled(window))
-        return TRUE;
-    // Listed before it is disabled, so no window stays disabled unlisted; nothing may
-    // be thrown through the system's enumeration.
-    try {
-        disabled.insert(disabled.begin(), window);
-    } catch (...) {
-        return FALSE;
-    }
-    EnableWindow(window, FALSE);
-    return TRUE;
 }
 
 }  // namespace
@@ -186,8 +171,15 @@ ThreadWindowsDisabled::ThreadWindowsDisabled(HWND ownerToPlace) : active_(GetAct
             ownerPlace_ = {owner.left, owner.top};
         }
     }
-    EnumThreadWindows(GetCurrentThreadId(), disableIfVisibleAndEnabled,
-                      reinterpret_cast<LPARAM>(&disabled_));
+    // Listed before it is disabled, so no window stays disabled unlisted.
+    const std::vector<HWND> shown = visibleThreadWindows();
+    disabled_.reserve(shown.size());
+    for (HWND window : shown) {
+        if (!IsWindowEnabled(window))
+            continue;
+        disabled_.insert(disabled_.begin(), window);
+        EnableWindow(window, FALSE);
+    }
 }
 
 ThreadWindowsDisabled::~ThreadWindowsDisabled()

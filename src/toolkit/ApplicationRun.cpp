@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/Form.h"
+#include "toolkit/ThreadWindows.h"
 
 namespace {
 
@@ -18,29 +19,6 @@ int startupShowCommand()
     startup.cb = sizeof startup;
     ::GetStartupInfoA(&startup);
     return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
-}
-
-BOOL CALLBACK collectVisibleWindow(HWND window, LPARAM context)
-{
-    auto& search = *reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(context);
-    if (window == search.first || !::IsWindowVisible(window))
-        return TRUE;
-    // Nothing may be thrown through the system's enumeration.
-    try {
-        search.second->push_back(window);
-    } catch (...) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The thread's visible top-level windows but `except`, top of the z-order first.
-std::vector<HWND> visibleThreadWindows(HWND except)
-{
-    std::vector<HWND> windows;
-    std::pair<HWND, std::vector<HWND>*> search{except, &windows};
-    ::EnumThreadWindows(::GetCurrentThreadId(), collectVisibleWindow, reinterpret_cast<LPARAM>(&search));
-    return windows;
 }
 
 bool canActivate(HWND window)
